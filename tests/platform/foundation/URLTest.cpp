@@ -159,6 +159,17 @@ TEST_F(URLRedirectionTest, TellsNoSecretsToAnotherOrigin) {
   }
 }
 
+TEST_F(URLRedirectionTest, PresentsNobodyWhomTheServerNames) {
+  const auto after = [&](const char* location) { return followed(307, location).url().absoluteString(); };
+  EXPECT_EQ(after("https://me:secret@tea.example/a@b?c@d"), "https://tea.example/a@b?c@d");
+  EXPECT_EQ(after("//@other.example:8443"), "https://other.example:8443");
+  post_.setURL(url("https://me:secret@tea.example/sdk/init"));
+  EXPECT_EQ(after("/b"), "https://me:secret@tea.example/b") << "the same server still knows who asks";
+  EXPECT_EQ(after("https://me:secret@tea.example/b"), "https://me:secret@tea.example/b");
+  EXPECT_EQ(after("https://other:secret@tea.example/b"), "https://tea.example/b");
+  EXPECT_EQ(after("https://me:secret@other.example/b"), "https://other.example/b");
+}
+
 TEST_F(URLRedirectionTest, FollowsNothingUnsafe) {
   const auto code = [&](const char* location) {
     const auto next = redirectedRequest(post_, 302, location);
